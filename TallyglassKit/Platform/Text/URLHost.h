@@ -1,4 +1,4 @@
-// The host that a URL names, for showing it. Pure; any thread.
+// The host of a URL, for display. Pure; any thread.
 
 #pragma once
 
@@ -9,8 +9,8 @@
 namespace tallyglass {
 
 /// The host of "scheme://user:password@host:port/path": percent-decoded, an IPv6 address without its
-/// brackets. Absent without a host or where scheme, host or port aren't well-formed; the parts behind them
-/// aren't judged.
+/// brackets. Absent without a host or if scheme, host or port are malformed; the parts after them aren't
+/// checked.
 [[nodiscard]] std::optional<std::string> hostOfURL(std::string_view url);
 
 } // namespace tallyglass

@@ -5,7 +5,7 @@
 namespace tallyglass {
 namespace {
 
-TEST(URLHost, standsBetweenUserAndPort) {
+TEST(URLHost, isBetweenUserAndPort) {
     EXPECT_EQ(hostOfURL("smb://somehost/share"), "somehost");
     EXPECT_EQ(hostOfURL("smb://user:pass@host.local:445/share"), "host.local");
     EXPECT_EQ(hostOfURL("afp://ann%40work@host"), "host");
